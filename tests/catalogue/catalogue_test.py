@@ -131,6 +131,27 @@ class Cases:
         self.assertEqual((card["result"], card["epoch"]), ("added", 2))
         self.assertEqual(len(self.document("search")["clips"]), 8)
 
+    def test_a_copy_that_was_moved_is_the_same(self):
+        self.fill()
+        first, second, third = (self.folder / name / "copy" for name in ("raid", "other", "more"))
+        for place in (first, second, third):
+            place.parent.mkdir()
+            (place.parent / "list.txt").touch()  # the folder is no empty place for a volume
+        shutil.copytree(self.card.path, first)
+        self.catalog("add", self.card.path, first, "--label", "Shelf")
+        os.rename(first, second)
+        (card,) = self.document("update", second)["cards"]
+        self.assertEqual((card["card"], card["label"], card["path"], card["result"]),
+                         (2, "Shelf", str(second), "unchanged"))
+        shutil.copytree(second, third)
+        self.assertEqual(self.document("add", third)["cards"][0]["result"], "added")
+        # Where nothing is left the volume may be elsewhere.
+        shutil.rmtree(third.parent)
+        third.parent.mkdir()
+        shutil.copytree(second, first)
+        self.assertIn(self.document("add", first)["cards"][0]["card"],
+                      (4, 3) if Path("/dev/disk/by-uuid").exists() else (4,))
+
     def test_searches(self):
         self.fill(count=3)
         self.card.add("0004AB", title="Stra\u00dfe in K\u00d6LN", start="2009-05-03T23:59:59+02:00", audio=0,
@@ -158,7 +179,7 @@ class Cases:
                                 ("oldest", ["0001AB", "0002AB", "0004AB", "0003AB"])):
             self.assertEqual(names_in(self.document("search", "--sort", order)), expected)
         for words in (('"open',), ("--", "-only"), ("*",), ("\u2026",), ("--from", "yesterday"),
-                      ("--to", "2009-5-3"), tuple("abcdefghij" * 11)):
+                      ("--to", "2009-5-3"), ("--to", "2009-13"), ("--from", "2009-01-32"), tuple("abcdefghij" * 11)):
             result = self.catalog("search", *words, status=2)
             self.assertEqual((result.stdout, result.stderr.count("\n")), ("", 1), words)
         rows = list(csv.DictReader(io.StringIO(self.catalog("export", "--csv").stdout)))
@@ -185,6 +206,8 @@ class Cases:
                 self.assertIn(clip["name"], names_in(self.document("search", words)), text)
             run("catalog", "search", "--db", self.where, "--camera", text, "--", text)
         self.assertEqual(self.document("update")["cards"][0]["result"], "unchanged")
+        self.assertEqual(self.document("add", odd, "--label", "\udcff")["cards"][0]["label"], "\ufffd")
+        self.catalog("add", odd, "--label", TEXTS[0])
         self.assertEqual(self.document("remove", TEXTS[0])["cards"][0]["card"], 1)
         self.assertEqual((self.document("cards")["cards"], self.document("search")["clips"]), ([], []))
 
@@ -221,8 +244,10 @@ class Cases:
         self.fill()
         told = self.document("add", self.folder / "none", self.card.path, status=1)
         self.assertEqual((len(told["cards"]), len(told["problems"])), (1, 1))
-        for words in (("show", "9"), ("remove", "9"), ("update", "9")):
-            self.catalog(*words, status=1)
+        for command in ("show", "remove", "update"):
+            self.catalog(command, "9", status=1)
+            self.catalog(command, "", status=2)
+        self.catalog("show", self.card.path)
         self.fill("other", first=20)
         told = self.document("add", self.folder, "--recursive")["cards"]
         self.assertEqual(sorted(card["result"] for card in told), ["added", "unchanged"])
@@ -303,7 +328,8 @@ class SqliteTest(Cases, CardTest):
     def test_passwords_are_refused_and_not_told(self):
         for url in ("postgresql://me:s3cret@host/db", "postgres://:s3cret@/db", "postgres://a:s3cret/x@h/d",
                     "postgresql://host/db?password=s3cret", "postgresql://h/d?a=b&%50assword=s3cret",
-                    "postgresql://h/d?sslpassword=s3cret", "mysql://me:s3cret@host/db"):
+                    "postgresql://h/d?sslpassword=s3cret", "mysql://me:s3cret@host/db",
+                    "host=h password=s3cret", "postgresql:/me:s3cret@h/d", "Postgres://me:s3cret@h/d"):
             result = run("catalog", "cards", "--db", url)
             self.assertEqual((result.returncode, "s3cret" in result.stderr + result.stdout), (2, False), url)
 
